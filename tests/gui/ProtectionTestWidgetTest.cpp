@@ -124,6 +124,7 @@ TEST_F(ProtectionTestWidgetTest, TheStatusLineReportsTestsWithAndWithoutCredenti
     EXPECT_NE(server.requests().back().find("Authorization: Basic YWxpY2U6dHlwZWQgc2VjcmV0"), std::string::npos);
 
     server.serveRaw("/private/", "HTTP/1.1 200 OK\r\n\r\n");
+    e.denyAllOthersCB->widget()->click();
     e.saveProtectionButton->widget()->click();
     EXPECT_EQ(awaitStatus(QStringLiteral("Saved .htaccess in ") + QString::fromStdString(directory) +
                           QStringLiteral(". Not")),
