@@ -34,8 +34,8 @@ class ProtectionTestWidgetTest : public ::testing::Test {
         setStandardUserDefaults(defaults);
         systemPaths() = SystemPaths{};
         systemPaths().mainConfig = temp / "httpd.conf";
-        writeFile(temp / "httpd.conf", "Listen 127.0.0.1:" + std::to_string(server.port()) + "\nDocumentRoot " +
-                                           temp / "site" + "\n");
+        writeFile(temp / "httpd.conf", "Listen 127.0.0.1:" + std::to_string(server.port()) +
+                                           "\nDocumentRoot " + temp / "site" + "\n");
         writeFile(temp / "site/private/index.html", "hello\n");
         DirectoryGroups::reset();
         DirectoryAccess::reset();
@@ -94,7 +94,8 @@ class ProtectionTestWidgetTest : public ::testing::Test {
     QString statusLine() const { return windows->main.statusBar()->currentMessage(); }
     // Waits for the background test to report; the window keeps handling events meanwhile.
     QString awaitStatus(const QString& start) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return statusLine().startsWith(start); }, 10000)) << statusLine().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return statusLine().startsWith(start); }, 10000))
+            << statusLine().toStdString();
         return statusLine();
     }
 
@@ -108,7 +109,8 @@ class ProtectionTestWidgetTest : public ::testing::Test {
 TEST_F(ProtectionTestWidgetTest, TheStatusLineReportsTestsWithAndWithoutCredentialsAndAfterASave) {
     const std::string directory = temp / "site/private";
     const QString url = QString::fromStdString(server.url("/private/"));
-    server.serveRaw("/private/", "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Team\"\r\n\r\n");
+    server.serveRaw("/private/",
+                    "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Team\"\r\n\r\n");
     chooseDirectory(directory);
     auto& e = windows->main.directoryEditor;
     EXPECT_EQ(e.addressField->widget()->text(), url);
@@ -118,10 +120,12 @@ TEST_F(ProtectionTestWidgetTest, TheStatusLineReportsTestsWithAndWithoutCredenti
     EXPECT_EQ(awaitStatus(QStringLiteral("Protected")),
               QStringLiteral("Protected: the server asks for a password (realm \"Team\")."));
     pressTest(QStringLiteral("alice"), QStringLiteral("typed secret"));
-    EXPECT_EQ(awaitStatus(QStringLiteral("Protected: the server asks for a password (realm \"Team\"). alice")),
-              QStringLiteral("Protected: the server asks for a password (realm \"Team\"). alice is refused (wrong "
-                             "password, or not among the marked users and groups)."));
-    EXPECT_NE(server.requests().back().find("Authorization: Basic YWxpY2U6dHlwZWQgc2VjcmV0"), std::string::npos);
+    EXPECT_EQ(
+        awaitStatus(QStringLiteral("Protected: the server asks for a password (realm \"Team\"). alice")),
+        QStringLiteral("Protected: the server asks for a password (realm \"Team\"). alice is refused (wrong "
+                       "password, or not among the marked users and groups)."));
+    EXPECT_NE(server.requests().back().find("Authorization: Basic YWxpY2U6dHlwZWQgc2VjcmV0"),
+              std::string::npos);
 
     server.serveRaw("/private/", "HTTP/1.1 200 OK\r\n\r\n");
     e.denyAllOthersCB->widget()->click();
@@ -129,9 +133,10 @@ TEST_F(ProtectionTestWidgetTest, TheStatusLineReportsTestsWithAndWithoutCredenti
     EXPECT_EQ(awaitStatus(QStringLiteral("Saved .htaccess in ") + QString::fromStdString(directory) +
                           QStringLiteral(". Not")),
               QStringLiteral("Saved .htaccess in ") + QString::fromStdString(directory) +
-                  QStringLiteral(". Not protected: the server serves this folder to everyone. The server ignores "
-                                 ".htaccess here: no AllowOverride lets it take effect, and the server's default is "
-                                 "None."));
+                  QStringLiteral(
+                      ". Not protected: the server serves this folder to everyone. The server ignores "
+                      ".htaccess here: no AllowOverride lets it take effect, and the server's default is "
+                      "None."));
 }
 
 TEST_F(ProtectionTestWidgetTest, TheBusyBarShowsWhileTestingAndASecondClickCancels) {
